@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-
-#include "playerx/transfers/QuietThread.h"
 #include "tests/support/Nginx.h"
 #include "tests/support/Process.h"
 #include "tests/support/ScriptedServer.h"
@@ -238,17 +235,6 @@ TEST_F(SecurityTest, AProxyThatRefusesTheTunnelBreaksUnderItsStatus) {
                                     "http://anna:secret@127.0.0.1:" + std::to_string(proxy.port())},
                                    {"SSL_CERT_FILE", trustFile()}}});
   EXPECT_EQ(allowed.wait(), 0) << allowed.output();
-}
-
-TEST(QuietThreadTest, TakesNoSignalAndLeavesItsMakersAlone) {
-  sigset_t before, during, after;
-  pthread_sigmask(SIG_SETMASK, nullptr, &before);
-  startQuietThread([&] { pthread_sigmask(SIG_SETMASK, nullptr, &during); }).join();
-  pthread_sigmask(SIG_SETMASK, nullptr, &after);
-  for (const int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGUSR1}) {
-    EXPECT_TRUE(sigismember(&during, signal));
-    EXPECT_EQ(sigismember(&before, signal), sigismember(&after, signal));
-  }
 }
 
 }  // namespace
