@@ -29,14 +29,51 @@ TEST(AddressTest, AnAddressWithoutPathHasOne) {
   EXPECT_EQ(parseAddress("http://h?x=1")->place, "http://h/");
 }
 
+TEST(AddressTest, TheHostStandsWithoutPortOrCredentials) {
+  EXPECT_EQ(hostOf("http://films.test/a.avi"), "films.test");
+  EXPECT_EQ(hostOf("https://anna:word@films.test:8443/a.avi?b#c"), "films.test");
+  EXPECT_EQ(hostOf("http://[::1]:80/a.avi"), "[::1]");
+  for (const char* text : {"", "http://[x/a.avi", "http://"}) EXPECT_EQ(hostOf(text), text);
+}
+
+TEST(AddressTest, CredentialsAreNoticed) {
+  EXPECT_TRUE(parseAddress("http://anna@h/a")->hasCredentials);
+  EXPECT_TRUE(parseAddress("http://:word@h/a")->hasCredentials);
+  EXPECT_FALSE(parseAddress("http://h/anna@b")->hasCredentials);
+}
+
+TEST(AddressTest, PortsRunFrom1To65535) {
+  for (const char* address : {"http://h:0/", "http://h:65536/a", "http://h:99999", "http://h:x/",
+                              "http://h:99999999999999/", "http://[::1]:0/", "http://h:-1/"}) {
+    EXPECT_EQ(faultOf(address), AddressFault::kBadPort) << address;
+  }
+  for (const char* address : {"http://h/", "http://h:1/", "http://h:65535/a:0", "http://h:/",
+                              "http://[::1]/", "http://[::1]:80/", "http://h?a:0"}) {
+    EXPECT_EQ(faultOf(address), AddressFault::kNone) << address;
+  }
+}
+
+TEST(AddressTest, BlanksOrControlCharactersAreAFaultOfWebAddressesOnly) {
+  for (const char* address : {"http://h/a b", "HTTP://h/a\tb", "https://h/a\x7F"}) {
+    EXPECT_EQ(faultOf(address), AddressFault::kUnescaped) << address;
+  }
+  for (const char* address : {"", "http", "ftp://h/a b", "http:///a.avi", "http://[x/"}) {
+    EXPECT_EQ(faultOf(address), AddressFault::kNotWeb) << address;
+  }
+  for (const char* address : {"http://h/a%20b", "HTTPS://h:443/a"}) {
+    EXPECT_EQ(faultOf(address), AddressFault::kNone) << address;
+  }
+}
+
 class NoAddressTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(NoAddressTest, IsRefused) { EXPECT_FALSE(parseAddress(GetParam())); }
 
 INSTANTIATE_TEST_SUITE_P(All, NoAddressTest,
                          ::testing::Values("", "film.avi", "/film.avi", "ftp://h/f", "file:///f",
-                                           "http://", "http://h/f\r\nX: y", "http://h/\x01",
-                                           "http://h\n/f", "http://h h/f", "http://h:99999/f",
+                                           "http://", "http:///f", "http://h:0/f",
+                                           "http://h/f\r\nX: y", "http://h/\x01", "http://h\n/f",
+                                           "http://h h/f", "http://h:99999/f",
                                            "javascript:alert(1)", "gopher://h/f", "http://[::1/f"));
 
 }  // namespace
