@@ -138,7 +138,9 @@ constexpr Row kRows[] = {
     {Reason::kItemWithoutAddress, "no_address", "This item has no address",
      "remove it and add it again"},
 
-    {401, "{host} wants a user name and password ({status}), which this address does not carry"},
+    {401, "{host} wants a user name and password ({status})",
+     "name them in the address (http://user:password@...) or with --netrc; where even the question "
+     "how long the film is (HEAD) wants them, it cannot be downloaded"},
     {403, "{host} does not allow this film to be fetched ({status})", "ask the provider"},
     {404, "{host} has no film at this address ({status})", "check the address"},
     {407, "The proxy wants a user name and password ({status})", "check the proxy settings"},
