@@ -102,5 +102,18 @@ TEST(SplitCredentialsTest, ABadAddressLosesThemToo) {
   EXPECT_EQ(splitCredentials("http://a:b@").address, "http://");
 }
 
+TEST(WithoutCredentialsTest, WhatCannotBeReadIsShownFromItsLastAtSign) {
+  for (const char* text :
+       {"anna:word@host/a.avi", "//anna:word@host/a.avi", "http:/anna:word@host/a.avi",
+        "http:\\\\anna:word@host/a.avi", "http://anna:wo/rd@host/a.avi"}) {
+    EXPECT_EQ(withoutCredentials(text), "...@host/a.avi") << text;
+  }
+}
+
+TEST(WithoutCredentialsTest, AnAddressLosesNothingElse) {
+  EXPECT_EQ(withoutCredentials("http://anna:word@host/a@b.avi"), "http://host/a@b.avi");
+  EXPECT_EQ(withoutCredentials("no address"), "no address");
+}
+
 }  // namespace
 }  // namespace playerx::transfers
