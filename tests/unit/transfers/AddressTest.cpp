@@ -110,7 +110,13 @@ TEST(WithoutCredentialsTest, WhatCannotBeReadIsShownFromItsLastAtSign) {
   }
 }
 
+TEST(WithoutCredentialsTest, WhatIsNoPortMayBeAPassword) {
+  EXPECT_EQ(withoutCredentials("http://anna:word"), "http://anna:...");
+  EXPECT_EQ(withoutCredentials("http://anna:word%40host/a.avi"), "http://anna:...");
+}
+
 TEST(WithoutCredentialsTest, AnAddressLosesNothingElse) {
+  EXPECT_EQ(withoutCredentials("http://host:8080/a.avi"), "http://host:8080/a.avi");
   EXPECT_EQ(withoutCredentials("http://anna:word@host/a@b.avi"), "http://host/a@b.avi");
   EXPECT_EQ(withoutCredentials("no address"), "no address");
 }
