@@ -108,8 +108,20 @@ TEST_F(TransferOptionsTest, APasswordInABadAddressIsNotRepeated) {
     EXPECT_EQ(result.status, 2);
     EXPECT_THAT(result.output + result.errors, Not(HasSubstr("secret"))) << url;
   }
-  EXPECT_THAT(home.run({"clear", "http://anna:secret@host/a.avi"}).errors,
-              Not(HasSubstr("secret")));
+  using Arguments = std::vector<std::string>;
+  for (const Arguments& before : {Arguments{"clear"},
+                                  {"remove"},
+                                  {"get", "-i"},
+                                  {"get", "-o"},
+                                  {"get", "--netrc-file"},
+                                  {"help"},
+                                  {}}) {
+    Arguments arguments = before;
+    arguments.push_back("http://anna:secret/word@host/a.avi");
+    const PlayerResult result = home.run(arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.output + result.errors, Not(HasSubstr("secret"))) << result.errors;
+  }
 }
 
 TEST_F(TransferOptionsTest, TheNetrcFileOpensTheServer) {
