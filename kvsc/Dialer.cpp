@@ -90,7 +90,8 @@ TcpDialer::TcpDialer(StartNameLookup lookup) : lookup_(std::move(lookup)) {}
 int TcpDialer::dial(const std::string& host, const std::string& port, Waiter& waiter) {
   const auto number = servicePort(port);
   if (!number) {
-    raiseLookupError("no such port: " + port);
+    // Of "http://user:password@host:port" all behind the first colon is the port here.
+    raiseLookupError("no such port: " + port.substr(port.rfind('@') + 1));
     return -1;
   }
   const Addresses addresses = resolve(withoutBrackets(host), waiter);
