@@ -144,7 +144,7 @@ constexpr Row kRows[] = {
     {Reason::kItemWithoutAddress, "no_address", "This item has no address",
      "remove it and add it again"},
 
-    {401, "{host} wants a user name and password ({status})",
+    {401, "{host} wants a valid user name and password ({status})",
      "name them in the address (http://user:password@...) or with --netrc; where even the question "
      "how long the film is (HEAD) wants them, it cannot be downloaded"},
     {403, "{host} does not allow this film to be fetched ({status})", "ask the provider"},
