@@ -74,6 +74,10 @@ UniqueFd openSocket(const addrinfo& address, Waiter& waiter, int* error) {
   return fd;
 }
 
+/// A host or port for a diagnostic. Of "user:password@host:port" the host is "user" here, and all
+/// behind it the port.
+std::string withoutUser(const std::string& text) { return text.substr(text.rfind('@') + 1); }
+
 }  // namespace
 
 std::optional<std::uint16_t> servicePort(const std::string& port) {
@@ -90,8 +94,7 @@ TcpDialer::TcpDialer(StartNameLookup lookup) : lookup_(std::move(lookup)) {}
 int TcpDialer::dial(const std::string& host, const std::string& port, Waiter& waiter) {
   const auto number = servicePort(port);
   if (!number) {
-    // Of "http://user:password@host:port" all behind the first colon is the port here.
-    raiseLookupError("no such port: " + port.substr(port.rfind('@') + 1));
+    raiseLookupError("no such port: " + withoutUser(port));
     return -1;
   }
   const Addresses addresses = resolve(withoutBrackets(host), waiter);
@@ -121,12 +124,12 @@ Addresses TcpDialer::resolve(const std::string& host, Waiter& waiter) {
   const auto begin = Waiter::Clock::now();
   while (!lookup->waitFor(kLookupSlice)) {
     if (waiter.mayGoOn(begin) == Waiter::Outcome::kReady) continue;
-    raiseSystemError(waiter.error(), "looking up " + host);
+    raiseSystemError(waiter.error(), "looking up " + withoutUser(host));
     return nullptr;
   }
   int error = 0;
   Addresses found = lookup->take(&error);
-  if (!found) raiseLookupError("looking up " + host + ": " + gai_strerror(error));
+  if (!found) raiseLookupError("looking up " + withoutUser(host) + ": " + gai_strerror(error));
   return found;
 }
 
