@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "playerx/app/reasons/Proxy.h"
+#include "playerx/app/reasons/TransferReason.h"
 
 namespace playerx::reasons {
 namespace {
@@ -28,6 +29,14 @@ TEST_F(ProxyTest, TheProxyOfTheSchemeIsNamed) {
   unsetenv("http_proxy");
   setenv("all_proxy", "socks5://any.test", 1);
   EXPECT_EQ(proxyOf("http://h/a.avi"), "any.test");
+}
+
+TEST_F(ProxyTest, AProxyThatDoesNotExistIsNamed) {
+  setenv("http_proxy", "http://user:word@proxy.test:3128", 1);
+  TransferReport report;
+  report.failure = TransferFailure::kNoSuchProxy;
+  EXPECT_EQ(explainTransfer(report, "http://h/a.avi")->happened,
+            "The proxy's host name cannot be found (proxy.test:3128)");
 }
 
 TEST_F(ProxyTest, TheProxyThatWantsALoginIsNamedWithoutItsPassword) {
