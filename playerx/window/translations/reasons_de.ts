@@ -299,5 +299,121 @@
         <source>The download failed although the server answers now</source>
         <translation>Der Download ist gescheitert, obwohl der Server jetzt antwortet</translation>
     </message>
+    <message>
+        <source>ask the provider</source>
+        <translation>den Anbieter fragen</translation>
+    </message>
+    <message>
+        <source>ask the provider for a direct address</source>
+        <translation>den Anbieter nach einer direkten Adresse fragen</translation>
+    </message>
+    <message>
+        <source>ask the provider for a new address</source>
+        <translation>den Anbieter nach einer neuen Adresse fragen</translation>
+    </message>
+    <message>
+        <source>ask the provider for another address</source>
+        <translation>den Anbieter nach einer anderen Adresse fragen</translation>
+    </message>
+    <message>
+        <source>ask the provider for another ticket</source>
+        <translation>den Anbieter nach einem anderen Ticket fragen</translation>
+    </message>
+    <message>
+        <source>ask the provider to renew it, and check the date of this computer</source>
+        <translation>den Anbieter bitten, es zu erneuern, und das Datum dieses Rechners prüfen</translation>
+    </message>
+    <message>
+        <source>check it and retry</source>
+        <translation>ihn prüfen und es noch einmal versuchen</translation>
+    </message>
+    <message>
+        <source>check the address</source>
+        <translation>die Adresse prüfen</translation>
+    </message>
+    <message>
+        <source>check the address and the network connection</source>
+        <translation>die Adresse und die Netzwerkverbindung prüfen</translation>
+    </message>
+    <message>
+        <source>check the date of this computer</source>
+        <translation>das Datum dieses Rechners prüfen</translation>
+    </message>
+    <message>
+        <source>check the network connection, and try again later</source>
+        <translation>die Netzwerkverbindung prüfen und es später noch einmal versuchen</translation>
+    </message>
+    <message>
+        <source>check the proxy settings</source>
+        <translation>die Proxy-Einstellungen prüfen</translation>
+    </message>
+    <message>
+        <source>give one from 1 to 65535</source>
+        <translation>erlaubt ist 1 bis 65535</translation>
+    </message>
+    <message>
+        <source>give one that begins with http:// or https:// and names a host</source>
+        <translation>sie muss mit http:// oder https:// beginnen und einen Rechner nennen</translation>
+    </message>
+    <message>
+        <source>give one that begins with http:// or https://, such as https://films.example/film.avi, or a ticket file (.tix)</source>
+        <translation>eine Adresse, die mit http:// oder https:// beginnt, etwa https://films.example/film.avi, oder eine Ticket-Datei (.tix) angeben</translation>
+    </message>
+    <message>
+        <source>give one that begins with https://, or one without that word</source>
+        <translation>eine Adresse angeben, die mit https:// beginnt, oder eine ohne dieses Wort</translation>
+    </message>
+    <message>
+        <source>give the host's name, or its IP address of version 4</source>
+        <translation>den Namen des Rechners oder seine IP-Adresse der Version 4 angeben</translation>
+    </message>
+    <message>
+        <source>it was deleted; check the checksum, or ask the provider</source>
+        <translation>er wurde gelöscht; die Prüfsumme prüfen oder den Anbieter fragen</translation>
+    </message>
+    <message>
+        <source>name both in the proxy settings, as in http://user:password@proxy:port</source>
+        <translation>beides in den Proxy-Einstellungen angeben, wie in http://benutzer:passwort@proxy:port</translation>
+    </message>
+    <message>
+        <source>perhaps one has to log in there first; ask the provider for a direct address</source>
+        <translation>vielleicht muss man sich dort erst anmelden; den Anbieter nach einer direkten Adresse fragen</translation>
+    </message>
+    <message>
+        <source>remove it and add it again</source>
+        <translation>ihn entfernen und noch einmal hinzufügen</translation>
+    </message>
+    <message>
+        <source>retry it</source>
+        <translation>es noch einmal versuchen</translation>
+    </message>
+    <message>
+        <source>retry it later</source>
+        <translation>es später noch einmal versuchen</translation>
+    </message>
+    <message>
+        <source>retry later</source>
+        <translation>es später noch einmal versuchen</translation>
+    </message>
+    <message>
+        <source>the address must end in .vesk, .xvid, .avi or .mkv</source>
+        <translation>die Adresse muss auf .vesk, .xvid, .avi oder .mkv enden</translation>
+    </message>
+    <message>
+        <source>the server may be too old or ask for a certificate</source>
+        <translation>der Server ist vielleicht zu alt oder verlangt ein Zertifikat</translation>
+    </message>
+    <message>
+        <source>try again later</source>
+        <translation>es später noch einmal versuchen</translation>
+    </message>
+    <message>
+        <source>try again when the server is up</source>
+        <translation>es noch einmal versuchen, wenn der Server läuft</translation>
+    </message>
+    <message>
+        <source>what has arrived is kept, retry later</source>
+        <translation>was da ist, bleibt; es später noch einmal versuchen</translation>
+    </message>
 </context>
 </TS>
