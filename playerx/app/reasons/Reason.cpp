@@ -70,7 +70,7 @@ constexpr Row kRows[] = {
      "name the online services with --services"},
 
     {Reason::kFilmOfTicket, "bad_ticket",
-     "The film of line {number} cannot be downloaded{detail}, so nothing of this ticket is added",
+     "Line {number} of this ticket cannot be used, so nothing of it is added: {words}",
      "ask the provider for another ticket"},
 
     {Reason::kServicesSaid, "services", "{words}"},
@@ -104,7 +104,7 @@ constexpr Row kRows[] = {
     {T::kNetwork, "network", "{host} could not be reached{detail}",
      "check the network connection, and try again later"},
     {T::kTls, "tls", "No secure connection to {host} could be made",
-     "the server may be too old or ask for a certificate"},
+     "the server may be too old, ask for a certificate, or speak http only"},
     {T::kCertificate, "certificate", "The certificate of {host} cannot be trusted",
      "if the server is your own, name its certificate authority with --cacert"},
     {Reason::kExpired, "certificate", "The certificate of {host} has expired",
@@ -146,19 +146,22 @@ constexpr Row kRows[] = {
      "remove it and add it again"},
 
     {401, "{host} wants a valid user name and password ({status})",
-     "name them in the address (http://user:password@...) or with --netrc; where even the question "
-     "how long the film is (HEAD) wants them, it cannot be downloaded"},
+     "name them in the address (http://user:password@...) or with --netrc"},
+    {Reason::kLoginForSize, "http_401",
+     "{host} wants a user name and password even to say how long the film is (HEAD, 401), so it "
+     "cannot be downloaded",
+     "ask the provider for a direct address"},
     {403, "{host} does not allow this film to be fetched ({status})", "ask the provider"},
     {404, "{host} has no film at this address ({status})", "check the address"},
     {407, "The proxy wants a user name and password ({status})", "check the proxy settings"},
     {Reason::kProxyLogin, "http_407", "The proxy {host} wants a user name and password (407)",
      "name both in the proxy settings, as in http://user:password@proxy:port"},
     {405,
-     "{host} does not answer the question how long a film is (HEAD, {status}), so it cannot be "
+     "{host} does not answer the question of how long a film is (HEAD, {status}), so it cannot be "
      "downloaded",
      "ask the provider for a direct address"},
     {501,
-     "{host} does not answer the question how long a film is (HEAD, {status}), so it cannot be "
+     "{host} does not answer the question of how long a film is (HEAD, {status}), so it cannot be "
      "downloaded",
      "ask the provider for a direct address"},
     {410, "{host} no longer has this film ({status})", "ask the provider for a new address"},
